@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include "core/listings/listing_key.h"
 #include "core/text/text_fold.h"
 #include "qt_printing.h"
 
@@ -46,10 +47,14 @@ TEST(ListingFilters, WholeWordsCaseAndAccentsAside) {
         {"excluded", u""_s, u"stage"_s, u"Stage in cucina"_s, false},
         {"excluded beats included", u"cucina"_s, u"stage"_s, u"Stage in cucina"_s, false},
         {"an excluded part of a word", u""_s, u"stage"_s, u"Stagista"_s, true},
+        {"an excluded agency", u""_s, u"lavoro facile"_s, u"Magazziniere"_s, false},
+        {"an agency's name does not include", u"facile"_s, u""_s, u"Magazziniere"_s, false},
         {"punctuation around words", u"part-time"_s, u""_s, u"Commesso (part time)"_s, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PassesFilters(FiltersFrom(c.include, c.exclude), c.title), c.passes) << c.what;
+        EXPECT_EQ(PassesFilters(FiltersFrom(c.include, c.exclude), c.title, u"Lavoro Facile Srl"_s),
+                  c.passes)
+            << c.what;
 }
 
 SiteRule Site(const char* id, FindBy findBy = FindBy::Selector) {
@@ -209,6 +214,163 @@ TEST(FindNews, WhatTheHistoryHoldsIsSeenAfterAKill) {
     EXPECT_EQ(Titles(FindNews(memory, board, search, Listings({u"Tre"_s, u"Due"_s}), QUrl(search),
                               {}, when)),
               QStringList{u"Tre"_s});
+}
+
+// A board whose links carry a new token at every load, and cards that tell their company.
+QList<Listing> Tokened(const QStringList& titles, int load) {
+    QList<Listing> listings;
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        listings.append({titles[i],
+                         QUrl(u"https://lavoro.example/o/%1?refId=%2&position=%3"_s.arg(
+                             FoldText(titles[i]).replace(u' ', u'-'), QString::number(load),
+                             QString::number(i))),
+                         u"Ditta %1"_s.arg(i)});
+    return listings;
+}
+
+QList<Listing> Random(const QStringList& titles, int load) {
+    QList<Listing> listings;
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        listings.append(
+            {titles[i], QUrl(u"https://lavoro.example/o/%1-%2"_s.arg(load).arg(i)), u"Ditta"_s});
+    return listings;
+}
+
+// Links that only change their tokens are the same listings; links that change whole, with the
+// same titles, trip the guard once: nothing is announced, and the site is known by title and
+// company from then on.
+TEST(FindNews, LinksThatNeverStayAnnounceNothingOld) {
+    const QDateTime when(QDate(2026, 12, 1), QTime(9, 0), QTimeZone(3600));
+    const QString search = u"https://lavoro.example/?l=Lazio"_s;
+    const QStringList cards = {u"Cuoco"_s, u"Barista"_s, u"Magazziniere"_s, u"Autista"_s};
+    const struct Step {
+        const char* what;
+        QList<Listing> page;
+        QStringList news;
+        bool tripped;
+    } steps[] = {
+        {"the first load learns", Random(cards, 0), {}, false},
+        {"the same titles, every link new", Random(cards, 1), {}, true},
+        {"by title from then on", Random(cards, 2), {}, false},
+        {"a new one is news",
+         Random(QStringList{u"Commessa"_s} + cards, 3),
+         {u"Commessa"_s},
+         false},
+    };
+    ListingMemory memory;
+    for (const Step& step : steps) {
+        const News news = FindNews(memory, Site("r"), search, step.page, QUrl(search), {}, when);
+        EXPECT_EQ(Titles(news), step.news) << step.what;
+        EXPECT_EQ(!news.linksChange.isEmpty(), step.tripped) << step.what;
+        EXPECT_TRUE(news.memoryChanged || !step.tripped) << step.what;
+    }
+    EXPECT_TRUE(memory.sites[u"r"_s].byTitle);
+    EXPECT_TRUE(memory.sites[u"r"_s].keys.contains(u"Commessa\nDitta"_s));
+
+    // Tokens alone never trip it: five loads are one.
+    for (int load = 0; load < 5; ++load) {
+        const News news =
+            FindNews(memory, Site("t"), search, Tokened(cards, load), QUrl(search), {}, when);
+        EXPECT_TRUE(news.found.isEmpty()) << load;
+        EXPECT_TRUE(news.linksChange.isEmpty()) << load;
+    }
+    const News sixth =
+        FindNews(memory, Site("t"), search, Tokened(QStringList{u"Commessa"_s} + cards, 6),
+                 QUrl(search), {}, when);
+    ASSERT_EQ(Titles(sixth), QStringList{u"Commessa"_s});
+    EXPECT_EQ(sixth.found[0].link, QUrl(u"https://lavoro.example/o/commessa"_s));
+    EXPECT_EQ(sixth.found[0].company, u"Ditta 0"_s);
+    EXPECT_FALSE(memory.sites[u"t"_s].byTitle);
+
+    // Other listings under other links, titles not seen last time, are news, however many.
+    const QStringList others = {u"Uno"_s, u"Due"_s, u"Tre"_s, u"Quattro"_s, u"Cinque"_s};
+    EXPECT_EQ(
+        Titles(FindNews(memory, Site("t"), search, Random(others, 7), QUrl(search), {}, when)),
+        others);
+    EXPECT_FALSE(memory.sites[u"t"_s].byTitle);
+}
+
+// An earlier version knew a listing by its whole link; its canonical link still knows it,
+// under a rule that now reads another key.
+TEST(FindNews, WhatAnEarlierVersionKnewByItsLinkIsKnown) {
+    const QDateTime when(QDate(2026, 12, 1), QTime(9, 0), QTimeZone(3600));
+    const QString search = u"https://lavoro.example/?l=Lazio"_s;
+    SiteRule rule = Site("k");
+    rule.key = u"re:/o/(\\w+)"_s;
+    ListingMemory memory;
+    memory.sites[u"k"_s] = {search, {u"https://lavoro.example/o/cuoco"_s}};
+    const News news = FindNews(memory, rule, search, Tokened({u"Cuoco"_s, u"Barista"_s}, 1),
+                               QUrl(search), {}, when);
+    EXPECT_EQ(Titles(news), QStringList{u"Barista"_s});
+    EXPECT_EQ(memory.sites[u"k"_s].keys.mid(1), (QStringList{u"barista"_s, u"cuoco"_s}));
+}
+
+// One job, one announcement: the same title is one job only when nothing known tells the two
+// apart.
+TEST(FindNews, TheSameTitleIsOneJobUnlessTheCompanyOrPlaceTellsThemApart) {
+    const QDateTime when(QDate(2026, 12, 1), QTime(9, 0), QTimeZone(3600));
+    const struct {
+        const char* what;
+        QString company;
+        QString place;
+        QString otherCompany;
+        QString otherPlace;
+        bool once;
+    } cases[] = {
+        {"the same company, written otherwise", u"Acme Logistica S.r.l."_s, u"Milano"_s,
+         u"ACME LOGISTICA S.R.L."_s, u"Roma"_s, true},
+        {"two companies", u"Acme"_s, u"Milano"_s, u"Beta"_s, u"Milano"_s, false},
+        {"one company unknown, the same place", u"Acme"_s, u"Milano"_s, u""_s, u"milano"_s, true},
+        {"one company unknown, another place", u"Acme"_s, u"Milano"_s, u""_s, u"Roma"_s, false},
+        {"neither known", u""_s, u""_s, u""_s, u""_s, true},
+    };
+    for (const auto& c : cases) {
+        ListingMemory memory;
+        const QString search = u"https://x.example/"_s;
+        const auto capture = [&](const char* site, const QString& title, const QString& company,
+                                 const QString& place) {
+            const QList<Listing> page = {
+                {title, QUrl(u"https://x.example/"_s + QLatin1StringView(site) + FoldText(title)),
+                 company, place}};
+            return FindNews(memory, Site(site), search, page, QUrl(search), {}, when);
+        };
+        capture("a", u"Vecchio"_s, {}, {});
+        capture("b", u"Vecchio"_s, {}, {});
+        ASSERT_EQ(capture("a", u"Magazziniere"_s, c.company, c.place).announced, QList<bool>{true});
+        const News other = capture("b", u"MAGAZZINIERE"_s, c.otherCompany, c.otherPlace);
+        ASSERT_EQ(other.found.size(), 1) << c.what;
+        EXPECT_EQ(other.announced, QList<bool>{!c.once}) << c.what;
+        EXPECT_EQ(other.found[0].alsoOn, c.once ? u"A"_s : QString()) << c.what;
+    }
+}
+
+// The history names each listing's site by id with its key; older lines by the site's name,
+// which two sites may share.
+TEST(FindNews, TheHistoryTeachesBySiteIdAndKeyAndOlderLinesEverySiteOfTheName) {
+    const QDateTime when(QDate(2026, 12, 1), QTime(9, 0), QTimeZone(3600));
+    const QString search = u"https://lavoro.example/?l=Lazio"_s;
+    SiteRule marker = Site("jobrapido", FindBy::Marker);
+    SiteRule preset = Site("jobrapido-2025");
+    marker.name = preset.name = u"Jobrapido"_s;
+    const QString longLink = u"https://utente:segreto@lavoro.example/"_s + QString(3000, u'p');
+    ListingMemory memory;
+    for (const SiteRule* site : {&marker, &preset})
+        FindNews(memory, *site, search, {{u"Vecchio"_s, QUrl(search)}}, QUrl(search), {}, when);
+    const QList<FoundListing> history = {
+        {.site = u"Jobrapido"_s, .title = u"CUOCO"_s, .page = QUrl(search)},
+        {.siteId = u"jobrapido-2025"_s,
+         .site = u"Jobrapido"_s,
+         .title = u"Lungo"_s,
+         .page = QUrl(u"https://lavoro.example/cut"_s),
+         .key = longLink},
+    };
+    LearnFromHistory(memory, {marker, preset}, history);
+    EXPECT_TRUE(
+        FindNews(memory, marker, search, {{u"CUOCO"_s, QUrl(search)}}, QUrl(search), {}, when)
+            .found.isEmpty());
+    EXPECT_TRUE(
+        FindNews(memory, preset, search, {{u"Lungo"_s, QUrl(longLink)}}, QUrl(search), {}, when)
+            .found.isEmpty());
 }
 
 }  // namespace
